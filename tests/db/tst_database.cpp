@@ -33,10 +33,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-std::vector<std::optional<int>> slotsOf(const EntryRecord &entry)
-{
-    return {entry.itemId.begin(), entry.itemId.end()};
-}
+std::vector<std::optional<int>> slotsOf(const EntryRecord &entry) { return {entry.itemId.begin(), entry.itemId.end()}; }
 
 } // namespace
 
@@ -165,14 +162,17 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("engineText");
         QTest::addColumn<QString>("said");
-        QTest::newRow("busy") << 5 << "database is locked Unable to execute statement" << QStringLiteral("ほかのプログラムが使用中");
+        QTest::newRow("busy") << 5 << "database is locked Unable to execute statement"
+                              << QStringLiteral("ほかのプログラムが使用中");
         QTest::newRow("locked") << 6 << "database table is locked" << QStringLiteral("ほかのプログラムが使用中");
         QTest::newRow("read-only") << 8 << "attempt to write a readonly database" << QStringLiteral("読み取り専用");
-        QTest::newRow("read-only folder") << 1544 << "attempt to write a readonly database" << QStringLiteral("フォルダが読み取り専用");
+        QTest::newRow("read-only folder")
+            << 1544 << "attempt to write a readonly database" << QStringLiteral("フォルダが読み取り専用");
         QTest::newRow("I/O error") << 10 << "disk I/O error" << QStringLiteral("読み書きに失敗");
         QTest::newRow("I/O error writing") << 778 << "disk I/O error" << QStringLiteral("読み書きに失敗");
         QTest::newRow("disk full") << 13 << "database or disk is full" << QStringLiteral("ディスクがいっぱい");
-        QTest::newRow("no journal") << 14 << "unable to open database file" << QStringLiteral("フォルダに書き込めません");
+        QTest::newRow("no journal") << 14 << "unable to open database file"
+                                    << QStringLiteral("フォルダに書き込めません");
         QTest::newRow("damaged") << 11 << "database disk image is malformed" << QStringLiteral("壊れています");
         QTest::newRow("not a database") << 26 << "file is not a database" << QStringLiteral("壊れています");
         QTest::newRow("no permission") << 3 << "access permission denied" << QStringLiteral("権限がありません");
@@ -184,8 +184,10 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, engineText);
         QFETCH(QString, said);
-        const QString message = sqlFailure(QSqlError(QString(), engineText, QSqlError::StatementError, QString::number(code))).text();
-        QVERIFY2(message.startsWith(said) || message.section(QLatin1Char('\n'), 0, 0).contains(said), qPrintable(message));
+        const QString message =
+            sqlFailure(QSqlError(QString(), engineText, QSqlError::StatementError, QString::number(code))).text();
+        QVERIFY2(message.startsWith(said) || message.section(QLatin1Char('\n'), 0, 0).contains(said),
+                 qPrintable(message));
         QVERIFY2(onlyOnTheDetailLine(message, engineText), qPrintable(message));
     }
 
@@ -196,17 +198,29 @@ private slots:
         QTest::addColumn<QString>("host"); // as libpq takes it; empty: refused
         QTest::addColumn<QString>("described");
         QTest::addColumn<QString>("sslMode");
-        QTest::newRow("IPv6") << "postgresql://corvane@[::1]:5433/db" << "::1" << "[::1]:5433/db" << QString();
-        QTest::newRow("IPv6, default port") << "postgresql://corvane@[fe80::1]/db" << "fe80::1" << "[fe80::1]:5432/db" << QString();
-        QTest::newRow("TLS required") << "postgresql://corvane@db.example:5432/db?sslmode=require" << "db.example"
-                                      << "db.example:5432/db" << "require";
-        QTest::newRow("socket folder") << "postgresql://corvane@%2Fvar%2Frun%2Fpostgresql/db" << "/var/run/postgresql"
+        QTest::newRow("IPv6") << "postgresql://corvane@[::1]:5433/db"
+                              << "::1"
+                              << "[::1]:5433/db" << QString();
+        QTest::newRow("IPv6, default port") << "postgresql://corvane@[fe80::1]/db"
+                                            << "fe80::1"
+                                            << "[fe80::1]:5432/db" << QString();
+        QTest::newRow("TLS required") << "postgresql://corvane@db.example:5432/db?sslmode=require"
+                                      << "db.example"
+                                      << "db.example:5432/db"
+                                      << "require";
+        QTest::newRow("socket folder") << "postgresql://corvane@%2Fvar%2Frun%2Fpostgresql/db"
+                                       << "/var/run/postgresql"
                                        << "/var/run/postgresql:5432/db" << QString();
-        QTest::newRow("unknown TLS mode") << "postgresql://db.example/db?sslmode=always" << QString() << QString() << QString();
-        QTest::newRow("password in the URI") << "postgresql://corvane:s3cret@db.example/db" << QString() << QString() << QString();
-        QTest::newRow("password as a parameter") << "postgresql://db.example/db?password=s3cret" << QString() << QString() << QString();
-        QTest::newRow("not a URI, with a password") << "corvane:s3cret@db.example/db" << QString() << QString() << QString();
-        QTest::newRow("libpq's key words") << "host=db.example user=corvane password=s3cret" << QString() << QString() << QString();
+        QTest::newRow("unknown TLS mode")
+            << "postgresql://db.example/db?sslmode=always" << QString() << QString() << QString();
+        QTest::newRow("password in the URI")
+            << "postgresql://corvane:s3cret@db.example/db" << QString() << QString() << QString();
+        QTest::newRow("password as a parameter")
+            << "postgresql://db.example/db?password=s3cret" << QString() << QString() << QString();
+        QTest::newRow("not a URI, with a password")
+            << "corvane:s3cret@db.example/db" << QString() << QString() << QString();
+        QTest::newRow("libpq's key words")
+            << "host=db.example user=corvane password=s3cret" << QString() << QString() << QString();
     }
     void serverAddresses()
     {
@@ -242,7 +256,8 @@ private slots:
         const QString morning = QDir(backups).filePath(QStringLiteral("Data-2026-01-25.mde"));
         const auto storedName = [](const QString &path) {
             const auto copy = openDatabaseFile(path);
-            return copy ? scalar(**copy, QStringLiteral("SELECT 製品名 FROM 製品情報 WHERE ID = 1")).toString() : copy.errorText();
+            return copy ? scalar(**copy, QStringLiteral("SELECT 製品名 FROM 製品情報 WHERE ID = 1")).toString()
+                        : copy.errorText();
         };
         QCOMPARE(storedName(morning), QStringLiteral("朝"));
         // Later the same day nothing is copied: the morning's copy stays as it was.
@@ -273,7 +288,8 @@ private slots:
         const QByteArray before = fileBytes(db->path());
         const Outcome result = takeDailyBackup(*db, QDate(2026, 1, 1));
         QVERIFY(!result);
-        QVERIFY2(result.errorText().contains(QStringLiteral("バックアップを作成できませんでした")), qPrintable(result.errorText()));
+        QVERIFY2(result.errorText().contains(QStringLiteral("バックアップを作成できませんでした")),
+                 qPrintable(result.errorText()));
         QCOMPARE(fileBytes(db->path()), before);
         QCOMPARE(fileBytes(backupFolder(db->path())), QByteArray("a file where the folder would be"));
     }
@@ -379,7 +395,8 @@ private slots:
             catalogue::entries(*db, 1);
             QFAIL("no error thrown");
         } catch (const DbError &error) {
-            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("ProductItemEntry"), Qt::CaseInsensitive), error.what());
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("ProductItemEntry"), Qt::CaseInsensitive),
+                     error.what());
         }
     }
 };
